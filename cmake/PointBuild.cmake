@@ -1,0 +1,70 @@
+# Options, warnings, hardening and linking for every target of the project.
+include_guard(GLOBAL)
+include(CheckCXXSourceCompiles)
+
+option(POINT_STATIC "Link point statically, with no shared library at run time" ON)
+option(POINT_WERROR "Treat compiler warnings as errors" OFF)
+set(POINT_SANITIZERS "" CACHE STRING
+  "Sanitizers to instrument every target with, e.g. address;undefined (links dynamically)")
+
+get_property(_point_multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+if(NOT _point_multi_config AND NOT CMAKE_BUILD_TYPE)
+  # An unoptimised canary would measure the wrong thing, and fortification needs -O.
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+set(_point_gcc "$<CXX_COMPILER_ID:GNU>")
+set(_point_optimised "$<NOT:$<CONFIG:Debug>>")
+
+# Warnings, hardening, the language level and sanitizers, on any target.
+# point_defaults(<target> [PROGRAM]): PROGRAM links static-pie where it can.
+function(point_defaults target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PROGRAM" "" "")
+  target_compile_features(${target} PRIVATE cxx_std_11)
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    -Wold-style-cast -Wcast-qual -Wformat=2 -Wnull-dereference
+    -Wdouble-promotion -Wimplicit-fallthrough -Wnon-virtual-dtor
+    $<${_point_gcc}:-Wuseless-cast -Wduplicated-cond -Wlogical-op>
+    $<$<BOOL:${POINT_WERROR}>:-Werror>
+    # Debian's hardening flags, plus the two newer ones it adds on amd64.
+    -fPIE -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+  if(POINT_SANITIZERS)
+    list(JOIN POINT_SANITIZERS "," _san)
+    target_compile_options(${target} PRIVATE
+      -fsanitize=${_san} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=${_san})
+  else()
+    # The sanitizers intercept these calls themselves; fortifying hides them.
+    target_compile_definitions(${target} PRIVATE
+      $<${_point_optimised}:_FORTIFY_SOURCE=2>)
+  endif()
+  # -pie after -static-pie would silently make it dynamic again: one or the other.
+  if(arg_PROGRAM AND POINT_LINKED_STATIC)
+    target_link_options(${target} PRIVATE -static-pie)
+  else()
+    target_link_options(${target} PRIVATE -pie)
+  endif()
+  target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
+endfunction()
+
+# Static-pie where the toolchain can link it, else an ordinary dynamic program.
+set(POINT_LINKED_STATIC OFF)
+if(POINT_STATIC AND POINT_SANITIZERS)
+  message(STATUS "point: sanitizers need the shared runtime, linking dynamically")
+elseif(POINT_STATIC)
+  set(CMAKE_REQUIRED_FLAGS "-fPIE")
+  set(CMAKE_REQUIRED_LINK_OPTIONS "-static-pie")
+  set(CMAKE_REQUIRED_QUIET ON)
+  check_cxx_source_compiles(
+    "#include <iostream>\nint main() { std::cout << 1 << std::endl; }"
+    POINT_CAN_LINK_STATIC)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(POINT_CAN_LINK_STATIC)
+    set(POINT_LINKED_STATIC ON)
+  else()
+    message(NOTICE "point: this toolchain cannot link -static-pie, building a dynamic program")
+  endif()
+endif()
