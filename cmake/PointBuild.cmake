@@ -16,39 +16,7 @@ endif()
 set(_point_gcc "$<CXX_COMPILER_ID:GNU>")
 set(_point_optimised "$<NOT:$<CONFIG:Debug>>")
 
-# Warnings, hardening, the language level and sanitizers, on any target.
-# point_defaults(<target> [PROGRAM]): PROGRAM links static-pie where it can.
-function(point_defaults target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "PROGRAM" "" "")
-  target_compile_features(${target} PRIVATE cxx_std_11)
-  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
-  target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-    -Wold-style-cast -Wcast-qual -Wformat=2 -Wnull-dereference
-    -Wdouble-promotion -Wimplicit-fallthrough -Wnon-virtual-dtor
-    $<${_point_gcc}:-Wuseless-cast -Wduplicated-cond -Wlogical-op>
-    $<$<BOOL:${POINT_WERROR}>:-Werror>
-    # Debian's hardening flags, plus the two newer ones it adds on amd64.
-    -fPIE -fstack-protector-strong -fstack-clash-protection -fcf-protection)
-  if(POINT_SANITIZERS)
-    list(JOIN POINT_SANITIZERS "," _san)
-    target_compile_options(${target} PRIVATE
-      -fsanitize=${_san} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=${_san})
-  else()
-    # The sanitizers intercept these calls themselves; fortifying hides them.
-    target_compile_definitions(${target} PRIVATE
-      $<${_point_optimised}:_FORTIFY_SOURCE=2>)
-  endif()
-  # -pie after -static-pie would silently make it dynamic again: one or the other.
-  if(arg_PROGRAM AND POINT_LINKED_STATIC)
-    target_link_options(${target} PRIVATE -static-pie)
-  else()
-    target_link_options(${target} PRIVATE -pie)
-  endif()
-  target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
-endfunction()
-
+include(CheckLinkerFlag)
 # Static-pie where the toolchain can link it, else an ordinary dynamic program.
 set(POINT_LINKED_STATIC OFF)
 if(POINT_STATIC AND POINT_SANITIZERS)
@@ -68,3 +36,51 @@ elseif(POINT_STATIC)
     message(NOTICE "point: this toolchain cannot link -static-pie, building a dynamic program")
   endif()
 endif()
+
+# Packed relative relocations shrink what static-pie start-up must relocate.
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" POINT_CAN_PACK_RELOCS)
+
+# Hardening, section garbage collection and the link mode, for C and C++ targets.
+# point_harden(<target> [PROGRAM]): PROGRAM links static-pie where it can.
+function(point_harden target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PROGRAM" "" "")
+  # Debian's hardening flags, plus the two newer ones it adds on amd64.
+  target_compile_options(${target} PRIVATE
+    -fPIE -fstack-protector-strong -fstack-clash-protection -fcf-protection
+    -ffunction-sections -fdata-sections)
+  if(POINT_SANITIZERS)
+    list(JOIN POINT_SANITIZERS "," _san)
+    target_compile_options(${target} PRIVATE
+      -fsanitize=${_san} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=${_san})
+  else()
+    # The sanitizers intercept these calls themselves; fortifying hides them.
+    target_compile_definitions(${target} PRIVATE
+      $<${_point_optimised}:_FORTIFY_SOURCE=2>)
+  endif()
+  # -pie after -static-pie would silently make it dynamic again: one or the other.
+  if(arg_PROGRAM AND POINT_LINKED_STATIC)
+    target_link_options(${target} PRIVATE -static-pie)
+    if(POINT_CAN_PACK_RELOCS)
+      # Only where self-contained: a dynamic program would then need glibc 2.36.
+      target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+    endif()
+  else()
+    target_link_options(${target} PRIVATE -pie)
+  endif()
+  target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now -Wl,--gc-sections)
+endfunction()
+
+# Warnings, the language level and hardening, on every C++ target.
+# point_defaults(<target> [PROGRAM]), as point_harden.
+function(point_defaults target)
+  target_compile_features(${target} PRIVATE cxx_std_11)
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    -Wold-style-cast -Wcast-qual -Wformat=2 -Wnull-dereference
+    -Wdouble-promotion -Wimplicit-fallthrough -Wnon-virtual-dtor
+    $<${_point_gcc}:-Wuseless-cast -Wduplicated-cond -Wlogical-op>
+    $<$<BOOL:${POINT_WERROR}>:-Werror>)
+  point_harden(${target} ${ARGN})
+endfunction()
