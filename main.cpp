@@ -6,8 +6,7 @@
 
 using namespace std;
 
-class Point
-{
+class Point {
 private:
     double x;
     double y;
@@ -33,8 +32,8 @@ public:
     // has no decimal point or grouping, so neither the C locale nor cout's changes it.
     void printMe()
     {
-        char line[64];
-        snprintf(line, sizeof line, "(%.0f, %.0f)", x, y);
+        char line[sizeof "(-2147483648, -2147483648)"];
+        (void)snprintf(line, sizeof line, "(%.0f, %.0f)", x, y);
         cout << line << endl;
     }
 };
@@ -48,7 +47,8 @@ int main()
         // Lost output must not pass for success: report the first failed write.
         if (!cout) {
             const int e = errno;
-            fprintf(stderr, "point: write error: %s\n", strerror(e));
+            // Should standard error fail too, the status still tells.
+            (void)fprintf(stderr, "point: write error: %s\n", strerror(e));
             return 1;
         }
     }

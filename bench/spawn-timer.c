@@ -8,23 +8,23 @@
 #include <time.h>
 #include <unistd.h>
 
-extern char **environ;
+extern char** environ;
 
-static int by_value(const void *a, const void *b)
+static int by_value(const void* a, const void* b)
 {
-    const double x = *(const double *)a, y = *(const double *)b;
+    const double x = *(const double*)a, y = *(const double*)b;
     return (x > y) - (x < y);
 }
 
 /* usage: spawn-timer RUNS WARMUP PROGRAM [ARG]... -- PROGRAM [ARG]... */
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc < 4) {
         fprintf(stderr, "usage: spawn-timer RUNS WARMUP PROGRAM [ARG]... [-- PROGRAM [ARG]...]\n");
         return 2;
     }
     const int runs = atoi(argv[1]), warmup = atoi(argv[2]);
-    char **cmd[64];
+    char** cmd[64];
     int n = 0;
     cmd[n++] = &argv[3];
     for (int i = 3; i < argc && n < 64; ++i)
@@ -32,7 +32,7 @@ int main(int argc, char **argv)
             argv[i] = NULL;
             cmd[n++] = &argv[i + 1];
         }
-    double *t = calloc((size_t)(n * runs), sizeof *t);
+    double* t = calloc((size_t)(n * runs), sizeof *t);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
@@ -51,7 +51,8 @@ int main(int argc, char **argv)
             }
             clock_gettime(CLOCK_MONOTONIC, &b);
             if (r >= 0)
-                t[c * runs + r] = (double)(b.tv_sec - a.tv_sec) + (double)(b.tv_nsec - a.tv_nsec) / 1e9;
+                t[c * runs + r] =
+                    (double)(b.tv_sec - a.tv_sec) + (double)(b.tv_nsec - a.tv_nsec) / 1e9;
         }
     for (int c = 0; c < n; ++c) {
         qsort(&t[c * runs], (size_t)runs, sizeof *t, by_value);

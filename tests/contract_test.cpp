@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,8 +14,8 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -79,6 +80,11 @@ int high(int fd)
 // Every descriptor a run opens; closed at the end, or early with drop().
 struct Fds {
     std::vector<int> fds;
+    Fds() = default;
+    Fds(const Fds&) = delete;
+    Fds& operator=(const Fds&) = delete;
+    Fds(Fds&&) = delete;
+    Fds& operator=(Fds&&) = delete;
     int add(int fd)
     {
         fds.push_back(high(fd));
@@ -109,40 +115,41 @@ void openTty(Fds& fds, int& master, int& slave)
     check(tcsetattr(slave, TCSANOW, &t) == 0, "tcsetattr");
 }
 
+// Appends what one read brings; false once the descriptor is done (EOF, or EIO on a pty).
+bool readSome(int fd, std::string& into)
+{
+    std::array<char, 4096> buf{};
+    const ssize_t got = read(fd, buf.data(), buf.size());
+    if (got > 0)
+        into.append(buf.data(), static_cast<size_t>(got));
+    return got > 0 || (got < 0 && errno == EINTR);
+}
+
 // Reads standard output and error until both close; a child still running after
 // the deadline is killed, so a program that waits fails instead of hanging.
 void collect(pid_t pid, int outFd, bool packets, int errFd, Result& r)
 {
-    pollfd p[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    std::string* sink[2] = {nullptr, &r.err};
-    if (outFd < 0)
-        p[0].fd = -1;
-    else if (!packets)
+    std::array<pollfd, 2> p{{{outFd, POLLIN, 0}, {errFd, POLLIN, 0}}};
+    if (!packets)
         r.writes.emplace_back();
-    int open = (outFd >= 0) + 1;
-    while (open > 0) {
-        const int n = poll(p, 2, 10000);
+    while (p[0].fd >= 0 || p[1].fd >= 0) {
+        const int n = poll(p.data(), p.size(), 10000);
         if (n == 0) {
             kill(pid, SIGKILL);
             ADD_FAILURE() << "the program did not finish within 10 s";
             break;
         }
         check(n > 0 || errno == EINTR, "poll");
-        for (int i = 0; i < 2; ++i) {
-            if (p[i].fd < 0 || p[i].revents == 0)
-                continue;
-            char buf[4096];
-            const ssize_t got = read(p[i].fd, buf, sizeof buf);
-            if (got > 0) {
-                const auto len = static_cast<size_t>(got);
-                if (i == 0 && packets)
-                    r.writes.emplace_back(buf, len);
-                else
-                    (i == 0 ? r.writes.back() : *sink[i]).append(buf, len);
-            } else if (got == 0 || errno != EINTR) { // EIO ends a pty
-                p[i].fd = -1;
-                --open;
-            }
+        if (p[1].revents != 0 && !readSome(p[1].fd, r.err))
+            p[1].fd = -1;
+        if (p[0].revents != 0) {
+            std::string got;
+            if (!readSome(p[0].fd, got))
+                p[0].fd = -1;
+            if (!packets)
+                r.writes.back() += got;
+            else if (!got.empty())
+                r.writes.push_back(got);
         }
     }
     check(waitpid(pid, &r.status, 0) == pid, "waitpid");
@@ -151,8 +158,9 @@ void collect(pid_t pid, int outFd, bool packets, int errFd, Result& r)
 std::vector<char*> pointers(std::vector<std::string>& v)
 {
     std::vector<char*> p;
+    p.reserve(v.size() + 1);
     for (auto& s : v)
-        p.push_back(&s[0]);
+        p.push_back(&s[0]); // NOLINT(readability-container-data-pointer): const before C++17
     p.push_back(nullptr);
     return p;
 }
@@ -161,10 +169,10 @@ Result run(const Case& c)
 {
     Fds fds;
     Result r;
-    int in = -1;      // the child's descriptors 0 and 1, -1 for closed
+    int in = -1; // the child's descriptors 0 and 1, -1 for closed
     int out = -1;
     int outRead = -1; // where the parent reads what the program wrote
-    int pair[2];
+    int pair[2] = {-1, -1};
 
     switch (c.in) {
     case In::Closed: break;
@@ -225,12 +233,12 @@ Result run(const Case& c)
         in >= 0 ? dup2(in, 0) : close(0);
         out >= 0 ? dup2(out, 1) : close(1);
         dup2(err, 2);
-        signal(SIGPIPE, c.ignoreSigpipe ? SIG_IGN : SIG_DFL);
+        (void)signal(SIGPIPE, c.ignoreSigpipe ? SIG_IGN : SIG_DFL);
         if (c.out == Out::SmallFile) {
             // Room for one line and two bytes of the next: a failure mid-stream.
             const rlimit fsize = {5, 5};
             setrlimit(RLIMIT_FSIZE, &fsize);
-            signal(SIGXFSZ, SIG_IGN);
+            (void)signal(SIGXFSZ, SIG_IGN);
         }
         if (!c.root.empty()) {
             // An unprivileged user may chroot inside a user namespace of its own.
@@ -263,6 +271,7 @@ const std::vector<std::string> kPlainEnv = {"PATH=/usr/bin:/bin"};
 std::vector<std::string> manyArgs()
 {
     std::vector<std::string> a;
+    a.reserve(1000);
     for (int i = 0; i < 1000; ++i)
         a.push_back("--arg" + std::to_string(i));
     return a;
@@ -271,6 +280,7 @@ std::vector<std::string> manyArgs()
 std::vector<std::string> inherited()
 {
     std::vector<std::string> e;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): a C array ending in null
     for (char** p = environ; *p != nullptr; ++p)
         e.emplace_back(*p);
     return e;
@@ -282,7 +292,7 @@ std::vector<Case> sameOutput()
                                               "LC_NUMERIC=fr_FR.UTF-8", "POSIXLY_CORRECT=1"};
     return {
         {"Plain", {}, kPlainEnv, In::DevNull, Out::Pipe, false},
-        {"HelpVersionDash", {"--help", "--version", "-", ""}, kPlainEnv, In::DevNull, Out::Pipe, false},
+        {"HelpVersionDash", {"--help", "--version", "-", ""}, {}, In::DevNull, Out::Pipe, false},
         {"ThousandArguments", manyArgs(), kPlainEnv, In::DevNull, Out::Pipe, false},
         {"EmptyEnvironment", {}, {}, In::DevNull, Out::Pipe, false},
         {"InheritedEnvironment", {}, inherited(), In::DevNull, Out::Pipe, false},
@@ -373,21 +383,24 @@ TEST_P(WriteFailure, ReportsOnceAndExitsOne)
     EXPECT_TRUE(exited(r, 1)) << "wait status " << r.status;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contract, WriteFailure,
-    testing::Values(
-        Failure{"DeviceFull", Out::DevFull, false, "", "point: write error: No space left on device\n"},
-        Failure{"StdoutClosed", Out::Closed, false, "", "point: write error: Bad file descriptor\n"},
-        Failure{"BrokenPipeSigpipeIgnored", Out::BrokenPipe, true, "", "point: write error: Broken pipe\n"},
-        Failure{"FileLimitMidStream", Out::SmallFile, false, "ok\nok", "point: write error: File too large\n"}),
-    [](const testing::TestParamInfo<Failure>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Contract, WriteFailure,
+                         testing::Values(Failure{"DeviceFull", Out::DevFull, false, "",
+                                                 "point: write error: No space left on device\n"},
+                                         Failure{"StdoutClosed", Out::Closed, false, "",
+                                                 "point: write error: Bad file descriptor\n"},
+                                         Failure{"BrokenPipeSigpipeIgnored", Out::BrokenPipe, true,
+                                                 "", "point: write error: Broken pipe\n"},
+                                         Failure{"FileLimitMidStream", Out::SmallFile, false,
+                                                 "ok\nok", "point: write error: File too large\n"}),
+                         [](const testing::TestParamInfo<Failure>& i) { return i.param.name; });
 
 // No handler is installed: a closed reader ends the program the default way.
 TEST(Contract, BrokenPipeKillsWithSigpipe)
 {
     const Result r = run({"", {}, kPlainEnv, In::DevNull, Out::BrokenPipe, false});
     EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGPIPE) << "wait status " << r.status;
+    EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGPIPE)
+        << "wait status " << r.status;
 }
 
 } // namespace

@@ -44,12 +44,12 @@ TEST_P(PrintMe, IsExactForEveryInt)
     EXPECT_EQ(stdoutOf([&] { P.printMe(); }), c.printed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Point, PrintMe,
-                         testing::Values(Coordinates{0, 0, "(0, 0)\n"},
-                                         Coordinates{-1, 1, "(-1, 1)\n"},
-                                         Coordinates{INT_MIN, INT_MAX, "(-2147483648, 2147483647)\n"},
-                                         Coordinates{INT_MAX, INT_MIN, "(2147483647, -2147483648)\n"},
-                                         Coordinates{1000000, -999999, "(1000000, -999999)\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Point, PrintMe,
+    testing::Values(Coordinates{0, 0, "(0, 0)\n"}, Coordinates{-1, 1, "(-1, 1)\n"},
+                    Coordinates{INT_MIN, INT_MAX, "(-2147483648, 2147483647)\n"},
+                    Coordinates{INT_MAX, INT_MIN, "(2147483647, -2147483648)\n"},
+                    Coordinates{1000000, -999999, "(1000000, -999999)\n"}));
 
 // A locale with digit grouping on cout must not reach the printed numbers.
 TEST(Point, PrintMeIgnoresTheStreamLocale)
