@@ -1,1 +1,31 @@
-# Packages: filled in later.
+# Packages: a .deb from a dynamic build (Debian forbids static glibc programs),
+# and a tarball of the static program for images with no package manager.
+include_guard(GLOBAL)
+
+set(POINT_MAINTAINER "point maintainers <maintainers@point-canary.org>" CACHE STRING
+  "Maintainer named in the Debian package")
+
+set(CPACK_PACKAGE_NAME point)
+set(CPACK_PACKAGE_VENDOR "point maintainers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "known-good canary that writes four lines: ok")
+set(CPACK_PACKAGE_DESCRIPTION [=[point writes the line ok four times to standard output, each line its own
+write, and exits 0. It reads no input, arguments or environment, so its
+output is exact to the byte. Use it to check a C++ toolchain, a build or
+container image, a sandbox, or the pipes and log collectors that carry a
+program's output. A failed write is reported on standard error with status 1.]=])
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_GENERATOR TGZ)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${POINT_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+
+# Compresses the man page and changelog in the .deb and refuses a static program.
+set(CPACK_POINT_STATIC "${POINT_LINKED_STATIC}")
+set(CPACK_POINT_CHANGELOG "${PROJECT_SOURCE_DIR}/docs/changelog")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PointDebFixups.cmake")
+
+include(CPack)
