@@ -4,6 +4,7 @@ include(CheckCXXSourceCompiles)
 
 option(POINT_STATIC "Link point statically, with no shared library at run time" ON)
 option(POINT_WERROR "Treat compiler warnings as errors" OFF)
+option(POINT_STARTUP_ORDER "Place the code start-up runs first in the static program" ON)
 set(POINT_SANITIZERS "" CACHE STRING
   "Sanitizers to instrument every target with, e.g. address;undefined (links dynamically)")
 
@@ -39,6 +40,12 @@ endif()
 
 # Packed relative relocations shrink what static-pie start-up must relocate.
 check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" POINT_CAN_PACK_RELOCS)
+# Start-up code gathered in a few pages instead of spread over the program's
+# whole text, each page of it a fault (bench/startup-order regenerates it).
+set(_point_order "${CMAKE_CURRENT_LIST_DIR}/startup-order.ld")
+if(POINT_STARTUP_ORDER AND POINT_LINKED_STATIC)
+  check_linker_flag(CXX "-Wl,-T,${_point_order}" POINT_CAN_ORDER_STARTUP)
+endif()
 
 # Hardening, section garbage collection and the link mode, for C and C++ targets.
 # point_harden(<target> [PROGRAM]): PROGRAM links static-pie where it can.
@@ -64,6 +71,10 @@ function(point_harden target)
     if(POINT_CAN_PACK_RELOCS)
       # Only where self-contained: a dynamic program would then need glibc 2.36.
       target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+    endif()
+    if(POINT_CAN_ORDER_STARTUP)
+      target_link_options(${target} PRIVATE "-Wl,-T,${_point_order}")
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${_point_order}")
     endif()
   else()
     target_link_options(${target} PRIVATE -pie)
