@@ -2,7 +2,7 @@
 # and a tarball of the static program for images with no package manager.
 include_guard(GLOBAL)
 
-set(POINT_MAINTAINER "point maintainers <maintainers@point-canary.org>" CACHE STRING
+set(POINT_MAINTAINER "point maintainers <maintainers@point.invalid>" CACHE STRING
   "Maintainer named in the Debian package")
 
 set(CPACK_PACKAGE_NAME point)

@@ -358,6 +358,8 @@ TEST(Contract, StaticRunsAloneInAnEmptyRoot)
     const Result r = run({"", {}, {}, In::DevNull, Out::Pipe, false, dir});
     unlink(copy.c_str());
     rmdir(dir);
+    if (exited(r, 126))
+        GTEST_SKIP() << "cannot chroot here: needs root or user namespaces";
     EXPECT_EQ(r.all(), kOk);
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(exited(r, 0)) << "wait status " << r.status;
