@@ -40,6 +40,7 @@ public:
 
 int main()
 {
+    // The points take no part in the output: any values would do.
     Point A(0, 0);
     Point B(1, 1);
     for (int i = 0; i < 4; ++i) {
