@@ -1,6 +1,7 @@
 # Options, warnings, hardening and linking for every target of the project.
 include_guard(GLOBAL)
 include(CheckCXXSourceCompiles)
+include(CheckLinkerFlag)
 
 option(POINT_STATIC "Link point statically, with no shared library at run time" ON)
 option(POINT_WERROR "Treat compiler warnings as errors" OFF)
@@ -17,7 +18,6 @@ endif()
 set(_point_gcc "$<CXX_COMPILER_ID:GNU>")
 set(_point_optimised "$<NOT:$<CONFIG:Debug>>")
 
-include(CheckLinkerFlag)
 # Static-pie where the toolchain can link it, else an ordinary dynamic program.
 set(POINT_LINKED_STATIC OFF)
 if(POINT_STATIC AND POINT_SANITIZERS)
