@@ -33,11 +33,11 @@ int main(int argc, char** argv)
             cmd[n++] = &argv[i + 1];
         }
     double* t = calloc((size_t)(n * runs), sizeof *t);
+    if (t == NULL)
+        return 1;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    if (t == NULL)
-        return 1;
     for (int r = -warmup; r < runs; ++r)
         for (int c = 0; c < n; ++c) {
             struct timespec a, b;

@@ -290,9 +290,10 @@ std::vector<Case> sameOutput()
 {
     const std::vector<std::string> locales = {"LANG=de_DE.UTF-8", "LC_ALL=tr_TR.UTF-8",
                                               "LC_NUMERIC=fr_FR.UTF-8", "POSIXLY_CORRECT=1"};
+    const std::vector<std::string> odd = {"--help", "--version", "-", ""};
     return {
         {"Plain", {}, kPlainEnv, In::DevNull, Out::Pipe, false},
-        {"HelpVersionDash", {"--help", "--version", "-", ""}, {}, In::DevNull, Out::Pipe, false},
+        {"OddArguments", odd, kPlainEnv, In::DevNull, Out::Pipe, false},
         {"ThousandArguments", manyArgs(), kPlainEnv, In::DevNull, Out::Pipe, false},
         {"EmptyEnvironment", {}, {}, In::DevNull, Out::Pipe, false},
         {"InheritedEnvironment", {}, inherited(), In::DevNull, Out::Pipe, false},
@@ -311,14 +312,20 @@ bool exited(const Result& r, int code)
     return WIFEXITED(r.status) && WEXITSTATUS(r.status) == code;
 }
 
+// A run that went well: nothing on standard error, and status 0.
+void expectCleanExit(const Result& r)
+{
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(exited(r, 0)) << "wait status " << r.status;
+}
+
 class SameOutput : public testing::TestWithParam<Case> {};
 
 TEST_P(SameOutput, WritesFourOkLinesAndNothingElse)
 {
     const Result r = run(GetParam());
     EXPECT_EQ(r.all(), kOk);
-    EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(exited(r, 0)) << "wait status " << r.status;
+    expectCleanExit(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contract, SameOutput, testing::ValuesIn(sameOutput()),
@@ -330,15 +337,13 @@ TEST(Contract, EachLineIsItsOwnWrite)
 {
     const Result r = run({"", {}, kPlainEnv, In::DevNull, Out::Seqpacket, false});
     EXPECT_EQ(r.writes, std::vector<std::string>(4, "ok\n"));
-    EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(exited(r, 0)) << "wait status " << r.status;
+    expectCleanExit(r);
 }
 
 TEST(Contract, DevNullSucceeds)
 {
     const Result r = run({"", {}, kPlainEnv, In::DevNull, Out::DevNull, false});
-    EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(exited(r, 0)) << "wait status " << r.status;
+    expectCleanExit(r);
 }
 
 // The default build needs no shared library: alone in an empty root, it still runs.
@@ -361,8 +366,7 @@ TEST(Contract, StaticRunsAloneInAnEmptyRoot)
     if (exited(r, 126))
         GTEST_SKIP() << "cannot chroot here: needs root or user namespaces";
     EXPECT_EQ(r.all(), kOk);
-    EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(exited(r, 0)) << "wait status " << r.status;
+    expectCleanExit(r);
 }
 
 struct Failure {
