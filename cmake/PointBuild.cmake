@@ -1,7 +1,5 @@
 # Options, warnings, hardening and linking for every target of the project.
 include_guard(GLOBAL)
-include(CheckCXXSourceCompiles)
-include(CheckLinkerFlag)
 
 option(POINT_STATIC "Link point statically, with no shared library at run time" ON)
 option(POINT_WERROR "Treat compiler warnings as errors" OFF)
@@ -18,34 +16,7 @@ endif()
 set(_point_gcc "$<CXX_COMPILER_ID:GNU>")
 set(_point_optimised "$<NOT:$<CONFIG:Debug>>")
 
-# Static-pie where the toolchain can link it, else an ordinary dynamic program.
-set(POINT_LINKED_STATIC OFF)
-if(POINT_STATIC AND POINT_SANITIZERS)
-  message(STATUS "point: sanitizers need the shared runtime, linking dynamically")
-elseif(POINT_STATIC)
-  set(CMAKE_REQUIRED_FLAGS "-fPIE")
-  set(CMAKE_REQUIRED_LINK_OPTIONS "-static-pie")
-  set(CMAKE_REQUIRED_QUIET ON)
-  check_cxx_source_compiles(
-    "#include <iostream>\nint main() { std::cout << 1 << std::endl; }"
-    POINT_CAN_LINK_STATIC)
-  unset(CMAKE_REQUIRED_FLAGS)
-  unset(CMAKE_REQUIRED_LINK_OPTIONS)
-  if(POINT_CAN_LINK_STATIC)
-    set(POINT_LINKED_STATIC ON)
-  else()
-    message(NOTICE "point: this toolchain cannot link -static-pie, building a dynamic program")
-  endif()
-endif()
-
-# Packed relative relocations shrink what static-pie start-up must relocate.
-check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" POINT_CAN_PACK_RELOCS)
-# Start-up code gathered in a few pages instead of spread over the program's
-# whole text, each page of it a fault (bench/startup-order regenerates it).
-set(_point_order "${CMAKE_CURRENT_LIST_DIR}/startup-order.ld")
-if(POINT_STARTUP_ORDER AND POINT_LINKED_STATIC)
-  check_linker_flag(CXX "-Wl,-T,${_point_order}" POINT_CAN_ORDER_STARTUP)
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/PointLinkFeatures.cmake")
 
 # Hardening, section garbage collection and the link mode, for C and C++ targets.
 # point_harden(<target> [PROGRAM]): PROGRAM links static-pie where it can.
@@ -68,18 +39,17 @@ function(point_harden target)
   # -pie after -static-pie would silently make it dynamic again: one or the other.
   if(arg_PROGRAM AND POINT_LINKED_STATIC)
     target_link_options(${target} PRIVATE -static-pie)
-    if(POINT_CAN_PACK_RELOCS)
-      # Only where self-contained: a dynamic program would then need glibc 2.36.
+    if(POINT_PACK_RELOCS)
       target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
     endif()
-    if(POINT_CAN_ORDER_STARTUP)
-      target_link_options(${target} PRIVATE "-Wl,-T,${_point_order}")
-      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${_point_order}")
+    if(POINT_ORDER_STARTUP)
+      target_link_options(${target} PRIVATE "-Wl,-T,${POINT_STARTUP_ORDER_SCRIPT}")
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${POINT_STARTUP_ORDER_SCRIPT}")
     endif()
   else()
     target_link_options(${target} PRIVATE -pie)
   endif()
-  target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now -Wl,--gc-sections)
+  target_link_options(${target} PRIVATE ${POINT_LINK_OPTIONS})
 endfunction()
 
 # Warnings, the language level and hardening, on every C++ target.
