@@ -23,9 +23,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
-# Compresses the man page and changelog in the .deb and refuses a static program.
+# Folders 0755 in every package; for the .deb, compresses the man page and
+# changelog and refuses a static program.
 set(CPACK_POINT_STATIC "${POINT_LINKED_STATIC}")
 set(CPACK_POINT_CHANGELOG "${PROJECT_SOURCE_DIR}/docs/changelog")
-set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PointDebFixups.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PointPackFixups.cmake")
+
+# Reproducible: file times from the source, not the clock, and no mode taken
+# from the packer's umask.
+find_package(Git QUIET)
+set(CPACK_POINT_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_POINT_GIT "${GIT_EXECUTABLE}")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/PointSourceDate.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PointDebModes.cmake")
 
 include(CPack)

@@ -1,4 +1,14 @@
-# Run by cpack before it packs: Debian's layout for the .deb, nothing for others.
+# Run by cpack before it packs. Folders 0755 in every package, whatever the
+# umask of who packs (027 would change the bytes); then Debian's layout for
+# the .deb.
+file(GLOB_RECURSE _entries LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+foreach(_entry IN LISTS _entries)
+  if(IS_DIRECTORY "${_entry}" AND NOT IS_SYMLINK "${_entry}")
+    file(CHMOD "${_entry}" DIRECTORY_PERMISSIONS
+      OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()
+
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
