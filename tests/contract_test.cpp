@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ struct Case {
     bool ignoreSigpipe;
     std::string root = {}; // run as /point in this folder as the root, when set
 };
+
+// GoogleTest names a failing case by this, not by its bytes.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 struct Result {
     std::vector<std::string> writes; // one entry a message on Seqpacket, else one in all
@@ -319,17 +326,53 @@ void expectCleanExit(const Result& r)
     EXPECT_TRUE(exited(r, 0)) << "wait status " << r.status;
 }
 
-class SameOutput : public testing::TestWithParam<Case> {};
-
-TEST_P(SameOutput, WritesFourOkLinesAndNothingElse)
+void expectFourLines(const Case& c)
 {
-    const Result r = run(GetParam());
+    const Result r = run(c);
     EXPECT_EQ(r.all(), kOk);
     expectCleanExit(r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contract, SameOutput, testing::ValuesIn(sameOutput()),
-                         [](const testing::TestParamInfo<Case>& i) { return i.param.name; });
+std::string caseName(const testing::TestParamInfo<Case>& i)
+{
+    return i.param.name;
+}
+
+class SameOutput : public testing::TestWithParam<Case> {};
+
+TEST_P(SameOutput, WritesFourOkLinesAndNothingElse)
+{
+    expectFourLines(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Contract, SameOutput, testing::ValuesIn(sameOutput()), caseName);
+
+// The dynamic loader obeys these before main runs, in any dynamic program: it
+// lists libraries or prints help instead of the output, adds lines, or writes to
+// standard error. The static program has no loader to obey them.
+std::vector<Case> loaderVariables()
+{
+    const auto with = [](const char* name, const char* var) {
+        return Case{name, {}, {kPlainEnv[0], var}, In::DevNull, Out::Pipe, false};
+    };
+    return {
+        with("TraceLoadedObjects", "LD_TRACE_LOADED_OBJECTS=1"),
+        with("DebugHelp", "LD_DEBUG=help"),
+        with("ShowAuxv", "LD_SHOW_AUXV=1"),
+        with("MissingPreload", "LD_PRELOAD=/nonexistent/libmissing.so"),
+    };
+}
+
+class LoaderVariable : public testing::TestWithParam<Case> {};
+
+TEST_P(LoaderVariable, ChangesNothingInTheStaticProgram)
+{
+    if (!POINT_STATIC_BUILD)
+        GTEST_SKIP() << "a dynamic build obeys the dynamic loader's variables, as documented";
+    expectFourLines(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Contract, LoaderVariable, testing::ValuesIn(loaderVariables()), caseName);
 
 // A socket of packets keeps write boundaries, so each line must arrive as its own
 // write: flushed before the next line is produced, not held until exit.
@@ -376,6 +419,11 @@ struct Failure {
     const char* written; // what reached standard output before the failure
     const char* err;
 };
+
+void PrintTo(const Failure& f, std::ostream* os)
+{
+    *os << f.name;
+}
 
 class WriteFailure : public testing::TestWithParam<Failure> {};
 

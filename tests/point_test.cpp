@@ -34,6 +34,11 @@ struct Coordinates {
     const char* printed;
 };
 
+void PrintTo(const Coordinates& c, std::ostream* os)
+{
+    *os << c.x << ", " << c.y;
+}
+
 class PrintMe : public testing::TestWithParam<Coordinates> {};
 
 // The default stream precision would print 2147483647 as 2.14748e+09.
