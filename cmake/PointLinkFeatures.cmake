@@ -11,18 +11,22 @@ if(NOT CMAKE_READELF)
   find_program(CMAKE_READELF readelf)
 endif()
 
+# Full RELRO and section garbage collection, on every link.
+set(POINT_LINK_OPTIONS -Wl,-z,relro -Wl,-z,now -Wl,--gc-sections)
+
 set(_point_probes "${CMAKE_BINARY_DIR}/CMakeFiles/point-probes")
 file(CONFIGURE OUTPUT "${_point_probes}/probe.cpp"
   CONTENT "#include <iostream>\nint main() { std::cout << \"ok\" << std::endl; }\n")
 
 # _point_probe(<name> <flag> <expect> <reject> <link option>...): sets
-# _point_<name> to "" when the probe links with warnings fatal and readelf's
-# headers of it match <expect> but not <reject> (either may be ""), else to the
-# reason, which names <flag>. Cached until the toolchain, its flags or the
-# options change.
+# _point_<name> to "" when the probe links static-pie as the program does, with
+# the options and warnings fatal, and readelf's headers of it match <expect>
+# but not <reject> (either may be ""), else to the reason, which names <flag>.
+# Cached until the toolchain, its flags or the options change.
 function(_point_probe name flag expect reject)
   file(SHA256 "${POINT_STARTUP_ORDER_SCRIPT}" script)
-  string(SHA256 key "${CMAKE_CXX_COMPILER};${CMAKE_CXX_FLAGS};${CMAKE_EXE_LINKER_FLAGS};${ARGN};${script}")
+  string(SHA256 key
+    "${CMAKE_CXX_COMPILER};${CMAKE_CXX_FLAGS};${CMAKE_EXE_LINKER_FLAGS};${POINT_LINK_OPTIONS};${ARGN};${script}")
   if(DEFINED CACHE{_point_${name}_key} AND _point_${name}_key STREQUAL key)
     return()
   endif()
@@ -31,7 +35,7 @@ function(_point_probe name flag expect reject)
   file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${log}")
   try_compile(linked "${dir}" SOURCES "${_point_probes}/probe.cpp"
     COMPILE_DEFINITIONS -fPIE
-    LINK_OPTIONS -Wl,--fatal-warnings ${ARGN}
+    LINK_OPTIONS -Wl,--fatal-warnings -static-pie ${POINT_LINK_OPTIONS} ${ARGN}
     OUTPUT_VARIABLE output
     COPY_FILE "${dir}/probe")
   file(WRITE "${log}" "${output}")
@@ -65,16 +69,13 @@ macro(_point_feature variable what why)
   endif()
 endmacro()
 
-# Full RELRO and section garbage collection, on every link.
-set(POINT_LINK_OPTIONS -Wl,-z,relro -Wl,-z,now -Wl,--gc-sections)
-
 # Self-contained: a position-independent program with no interpreter to load it.
 if(NOT POINT_STATIC)
   set(_why "POINT_STATIC is OFF")
 elseif(POINT_SANITIZERS)
   set(_why "the sanitizers need the shared runtime")
 else()
-  _point_probe(static -static-pie "Type: +DYN" "INTERP" -static-pie ${POINT_LINK_OPTIONS})
+  _point_probe(static -static-pie "Type: +DYN" "INTERP")
   set(_why "${_point_static}")
 endif()
 _point_feature(POINT_LINKED_STATIC "static-pie" "${_why}")
@@ -84,7 +85,7 @@ _point_feature(POINT_LINKED_STATIC "static-pie" "${_why}")
 if(NOT POINT_LINKED_STATIC)
   set(_why "only for the static program")
 else()
-  _point_probe(pack "-z pack-relative-relocs" "\\.relr\\.dyn" "" -static-pie ${POINT_LINK_OPTIONS} -Wl,-z,pack-relative-relocs)
+  _point_probe(pack "-z pack-relative-relocs" "\\.relr\\.dyn" "" -Wl,-z,pack-relative-relocs)
   set(_why "${_point_pack}")
 endif()
 _point_feature(POINT_PACK_RELOCS "packed relative relocations" "${_why}")
@@ -97,7 +98,7 @@ elseif(NOT POINT_LINKED_STATIC)
   set(_why "only for the static program")
 else()
   _point_probe(order cmake/startup-order.ld "\\.text\\.startup\\.order" ""
-    -static-pie ${POINT_LINK_OPTIONS} "-Wl,-T,${POINT_STARTUP_ORDER_SCRIPT}")
+    "-Wl,-T,${POINT_STARTUP_ORDER_SCRIPT}")
   set(_why "${_point_order}")
 endif()
 _point_feature(POINT_ORDER_STARTUP "start-up order" "${_why}")
