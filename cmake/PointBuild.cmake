@@ -16,16 +16,14 @@ endif()
 set(_point_gcc "$<CXX_COMPILER_ID:GNU>")
 set(_point_optimised "$<NOT:$<CONFIG:Debug>>")
 
-include("${CMAKE_CURRENT_LIST_DIR}/PointLinkFeatures.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/PointProbes.cmake")
 
 # Hardening, section garbage collection and the link mode, for C and C++ targets.
-# point_harden(<target> [PROGRAM]): PROGRAM links static-pie where it can.
+# point_harden(<target> [PROGRAM]): PROGRAM links in the link mode configure chose.
 function(point_harden target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "PROGRAM" "" "")
-  # Debian's hardening flags, plus the two newer ones it adds on amd64.
   target_compile_options(${target} PRIVATE
-    -fPIE -fstack-protector-strong -fstack-clash-protection -fcf-protection
-    -ffunction-sections -fdata-sections)
+    -fPIE ${POINT_HARDENING} -ffunction-sections -fdata-sections)
   if(POINT_SANITIZERS)
     list(JOIN POINT_SANITIZERS "," _san)
     target_compile_options(${target} PRIVATE
@@ -38,7 +36,7 @@ function(point_harden target)
   endif()
   # -pie after -static-pie would silently make it dynamic again: one or the other.
   if(arg_PROGRAM AND POINT_LINKED_STATIC)
-    target_link_options(${target} PRIVATE -static-pie)
+    target_link_options(${target} PRIVATE ${_point_mode_flag})
     if(POINT_PACK_RELOCS)
       target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
     endif()

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -64,6 +65,37 @@ std::string program()
 {
     const char* p = std::getenv("POINT_EXE");
     return p != nullptr && *p != '\0' ? p : POINT_EXE;
+}
+
+// What starts a foreign program: the emulator that runs these tests in a cross
+// build, whose kernel cannot start it directly; nothing in a native one.
+std::vector<std::string> emulator()
+{
+    std::vector<std::string> words;
+    const std::string all = POINT_EMULATOR;
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = std::min(all.find('|', at), all.size());
+        words.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+std::string baseName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The command line of a case: the program, and in a cross build the emulator
+// before it; in a root of its own, both stand at its top.
+std::vector<std::string> commandLine(const Case& c)
+{
+    std::vector<std::string> words = emulator();
+    if (!c.root.empty() && !words.empty())
+        words[0] = "/" + baseName(words[0]);
+    words.push_back(c.root.empty() ? program() : "/point");
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    return words;
 }
 
 void check(bool ok, const char* what)
@@ -227,8 +259,7 @@ Result run(const Case& c)
     const int errRead = fds.add(pair[0]);
     const int err = fds.add(pair[1]);
 
-    std::vector<std::string> args = c.args;
-    args.insert(args.begin(), c.root.empty() ? program() : "/point");
+    std::vector<std::string> args = commandLine(c);
     std::vector<std::string> env = c.env;
     const std::vector<char*> argv = pointers(args);
     const std::vector<char*> envp = pointers(env);
@@ -396,15 +427,21 @@ TEST(Contract, StaticRunsAloneInAnEmptyRoot)
         GTEST_SKIP() << "a dynamic build needs its shared libraries";
     char dir[] = "/tmp/point-root-XXXXXX";
     check(mkdtemp(dir) != nullptr, "mkdtemp");
-    const std::string copy = std::string(dir) + "/point";
-    {
-        std::ifstream from(program(), std::ios::binary);
+    // The static emulator of a cross build needs nothing of the root either.
+    std::vector<std::pair<std::string, std::string>> copies = {{program(), "point"}};
+    if (!emulator().empty())
+        copies.emplace_back(emulator()[0], baseName(emulator()[0]));
+    for (const auto& file : copies) {
+        const std::string copy = std::string(dir) + "/" + file.second;
+        std::ifstream from(file.first, std::ios::binary);
         std::ofstream to(copy, std::ios::binary);
         to << from.rdbuf();
+        to.close();
+        check(chmod(copy.c_str(), 0755) == 0, "chmod");
     }
-    check(chmod(copy.c_str(), 0755) == 0, "chmod");
     const Result r = run({"", {}, {}, In::DevNull, Out::Pipe, false, dir});
-    unlink(copy.c_str());
+    for (const auto& file : copies)
+        unlink((std::string(dir) + "/" + file.second).c_str());
     rmdir(dir);
     if (exited(r, 126))
         GTEST_SKIP() << "cannot chroot here: needs root or user namespaces";

@@ -1,5 +1,6 @@
 # Installs the build into a fresh folder and runs the black-box tests against
-# the installed program. Called by CTest with BUILD_DIR, PREFIX, CONFIG, TESTS.
+# the installed program. Called by CTest with BUILD_DIR, PREFIX, CONFIG, TESTS
+# and, in a cross build, the EMULATOR that runs TESTS.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" --config "${CONFIG}"
@@ -13,7 +14,7 @@ endforeach()
 
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env "POINT_EXE=${PREFIX}/bin/point"
-          "${TESTS}" --gtest_filter=Contract*:Contract/*
+          ${EMULATOR} "${TESTS}" --gtest_filter=Contract*:Contract/*
   RESULT_VARIABLE _status)
 if(NOT _status EQUAL 0)
   message(FATAL_ERROR "install: the installed program fails its contract")

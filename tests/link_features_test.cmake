@@ -1,6 +1,6 @@
 # Reads the built program back and compares it with what configure said of its
-# link features. Called by CTest with READELF, PROGRAM, STATIC, PACK and ORDER.
-execute_process(COMMAND "${READELF}" -lSW "${PROGRAM}"
+# link features. Called by CTest with READELF, PROGRAM, MODE, PACK and ORDER.
+execute_process(COMMAND "${READELF}" -hlSW "${PROGRAM}"
   OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
 
 # agree(<feature> <configure's verdict> <the program shows it> <what shows it>)
@@ -12,12 +12,18 @@ function(agree feature used has sign)
   endif()
 endfunction()
 
-# The sign of static-pie is what it lacks: an interpreter to load it.
-set(self_contained ON)
-if(headers MATCHES "INTERP")
-  set(self_contained OFF)
+# A static program has no interpreter to load it; only static-pie's is of the
+# dynamic type, which the kernel may place anywhere.
+set(mode dynamic)
+if(NOT headers MATCHES "INTERP")
+  set(mode static)
+  if(headers MATCHES "Type: +DYN")
+    set(mode static-pie)
+  endif()
 endif()
-agree("static-pie" "${STATIC}" "${self_contained}" "no INTERP header")
+if(NOT mode STREQUAL MODE)
+  message(SEND_ERROR "configure said \"link mode: ${MODE}\", but ${PROGRAM} is linked ${mode}")
+endif()
 foreach(feature IN ITEMS "packed relative relocations|${PACK}|.relr.dyn"
                          "start-up order|${ORDER}|.text.startup.order")
   string(REPLACE "|" ";" feature "${feature}")
