@@ -19,9 +19,10 @@ set(_point_optimised "$<NOT:$<CONFIG:Debug>>")
 include("${CMAKE_CURRENT_LIST_DIR}/PointProbes.cmake")
 
 # Hardening, section garbage collection and the link mode, for C and C++ targets.
-# point_harden(<target> [PROGRAM]): PROGRAM links in the link mode configure chose.
+# point_harden(<target> [PROGRAM|STATIC]): PROGRAM links in the link mode
+# configure chose, STATIC plain -static.
 function(point_harden target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "PROGRAM" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PROGRAM;STATIC" "" "")
   target_compile_options(${target} PRIVATE
     -fPIE ${POINT_HARDENING} -ffunction-sections -fdata-sections)
   if(POINT_SANITIZERS)
@@ -44,6 +45,8 @@ function(point_harden target)
       target_link_options(${target} PRIVATE "-Wl,-T,${POINT_STARTUP_ORDER_SCRIPT}")
       set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${POINT_STARTUP_ORDER_SCRIPT}")
     endif()
+  elseif(arg_STATIC)
+    target_link_options(${target} PRIVATE -static)
   else()
     target_link_options(${target} PRIVATE -pie)
   endif()
@@ -51,7 +54,7 @@ function(point_harden target)
 endfunction()
 
 # Warnings, the language level and hardening, on every C++ target.
-# point_defaults(<target> [PROGRAM]), as point_harden.
+# point_defaults(<target> [PROGRAM|STATIC]), as point_harden.
 function(point_defaults target)
   target_compile_features(${target} PRIVATE cxx_std_11)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
