@@ -14,6 +14,20 @@ output is exact to the byte. Use it to check a C++ toolchain, a build or
 container image, a sandbox, or the pipes and log collectors that carry a
 program's output. A failed write is reported on standard error with status 1.]=])
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+
+# Both packages name the target's architecture as Debian does: a cross
+# build's, else this machine's (point_1.1.0_arm64.deb, point-1.1.0-linux-arm64.tar.gz).
+set(_point_arch "${POINT_DEBIAN_ARCH}")
+find_program(DPKG_EXECUTABLE dpkg)
+if(NOT _point_arch AND DPKG_EXECUTABLE)
+  execute_process(COMMAND "${DPKG_EXECUTABLE}" --print-architecture
+    OUTPUT_VARIABLE _point_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT _point_arch)
+  set(_point_arch "${CMAKE_SYSTEM_PROCESSOR}")
+endif()
+set(CPACK_SYSTEM_NAME "linux-${_point_arch}")
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${_point_arch}")
 set(CPACK_GENERATOR TGZ)
 set(CPACK_STRIP_FILES ON)
 

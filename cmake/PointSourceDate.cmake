@@ -5,34 +5,19 @@
 include_guard(GLOBAL)
 
 # point_changelog_epoch(<var> <changelog>): the date of its newest entry, in
-# seconds since 1970. Debian's trailer line: " -- who <mail>  Sun, 20 Dec 2026 12:00:00 +0000".
+# seconds since 1970, as GNU date reads the date of Debian's trailer line:
+# " -- who <mail>  Sun, 20 Dec 2026 12:00:00 +0000".
 function(point_changelog_epoch var changelog)
   file(STRINGS "${changelog}" trailer REGEX "^ -- " LIMIT_COUNT 1)
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  if(NOT trailer MATCHES "  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) \\+0000$")
-    message(FATAL_ERROR "point: ${changelog}: no trailer line with a date in UTC (+0000)")
+  if(NOT trailer MATCHES ">  ([^<>]+)$")
+    message(FATAL_ERROR "point: ${changelog}: no trailer line with a date")
   endif()
-  set(fields ${CMAKE_MATCH_1} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} ${CMAKE_MATCH_5} ${CMAKE_MATCH_6})
-  list(FIND months "${CMAKE_MATCH_2}" m)
-  if(m LESS 0)
-    message(FATAL_ERROR "point: ${changelog}: no such month: ${CMAKE_MATCH_2}")
+  execute_process(COMMAND date -u -d "${CMAKE_MATCH_1}" +%s
+    OUTPUT_VARIABLE epoch ERROR_VARIABLE error RESULT_VARIABLE status
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "point: ${changelog}: cannot read the date \"${CMAKE_MATCH_1}\": ${error}")
   endif()
-  # Leading zeros off, or math() would read 08 as octal.
-  list(TRANSFORM fields REPLACE "^0+([0-9])" "\\1")
-  foreach(name IN ITEMS day year hour minute second)
-    list(POP_FRONT fields ${name})
-  endforeach()
-  # Days from 1970-01-01, with the year taken to start in March so that the
-  # leap day comes last (the civil-from-days method).
-  set(y ${year})
-  if(m LESS 2)
-    math(EXPR y "${y} - 1")
-  endif()
-  math(EXPR doy "(153 * ((${m} + 10) % 12) + 2) / 5 + ${day} - 1")
-  math(EXPR era "${y} / 400")
-  math(EXPR yoe "${y} - ${era} * 400")
-  math(EXPR days "${era} * 146097 + ${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy} - 719468")
-  math(EXPR epoch "((${days} * 24 + ${hour}) * 60 + ${minute}) * 60 + ${second}")
   set(${var} ${epoch} PARENT_SCOPE)
 endfunction()
 
