@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -72,12 +73,9 @@ std::string program()
 std::vector<std::string> emulator()
 {
     std::vector<std::string> words;
-    const std::string all = POINT_EMULATOR;
-    for (size_t at = 0; at < all.size();) {
-        const size_t end = std::min(all.find('|', at), all.size());
-        words.push_back(all.substr(at, end - at));
-        at = end + 1;
-    }
+    std::istringstream all(POINT_EMULATOR);
+    for (std::string word; std::getline(all, word, '|');)
+        words.push_back(word);
     return words;
 }
 
